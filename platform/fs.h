@@ -43,8 +43,12 @@ struct DirEntry {
 // matched without regard to letter case; `*.*` matches every name. Entries come
 // in the order the directory delivers them; `.` and `..` are never delivered on
 // POSIX, and an entry that cannot be examined (a dangling link) is skipped.
-// Returns false, with `entries` empty, when nothing matches or the search cannot
-// start.
+// A pattern without wildcards finds the one entry of that name. Wildcards in
+// the folder part find nothing. Directories report size 0. On Windows the
+// system's own search runs, with its old DOS rules (8.3 short names match,
+// a trailing `.*` also takes names without a dot); the POSIX search has none
+// of them. Returns false, with `entries` empty, when nothing matches or the
+// search cannot start.
 bool findFiles(const std::string& pattern, std::vector<DirEntry>& entries);
 
 // The name-matching rule of the search, on one name (POSIX rule; exposed so that
@@ -55,21 +59,28 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 bool pathExists(const std::string& path);
 
 // GetFullPathNameA semantics: absolute against the current folder, `.` and `..`
-// folded. No file system access.
+// folded, repeated separators merged, a trailing separator kept. No file system
+// access. POSIX results use `/` throughout; "" gives "".
 std::string fullPath(const std::string& path);
 
 // DeleteFileA semantics: 0, or the errno of the failure (EACCES for a read-only
-// or locked file, ENOENT when there is none).
+// or locked file and for a folder, which is never removed; ENOENT when there is
+// none).
 int removeFile(const std::string& path);
 
-// MoveFileA semantics: 0, or an errno; fails (EEXIST) when `to` exists.
+// MoveFileA semantics: 0, or an errno; fails (EEXIST) when `to` exists, also
+// in another letter case, unless it is `from` itself under a new spelling.
 int renameFile(const std::string& from, const std::string& to);
 
 // Puts `from` in place of `to` in one atomic, durable step (POSIX rename over it
 // and a sync of the folder; MoveFileExA with REPLACE_EXISTING | WRITE_THROUGH).
-// 0, or an errno: EACCES when `to` is read-only or locked (nothing is replaced
-// then).
-int replaceFile(const std::string& from, const std::string& to);
+// The bytes of `from` are forced to the disk first. `to` need not exist.
+// 0, or an errno: EACCES when `to` is read-only, a folder or locked (nothing is
+// replaced then).
+// With Durability::Atomic the step is still atomic but nothing is forced to the
+// disk (for files whose bytes can be made again, such as extracted members).
+enum class Durability { Durable, Atomic };
+int replaceFile(const std::string& from, const std::string& to, Durability durability = Durability::Durable);
 
 // _mkdir: creates one folder level. 0, or an errno.
 int makeDirectory(const std::string& path);
@@ -79,7 +90,8 @@ class File {
  public:
   enum class Mode {
     Read,    // existing file, read only
-    Create,  // created for writing, replacing any file of that name
+    Create,  // created for writing, replacing any file of that name (not a
+             // read-only one: that open fails with EACCES)
   };
 
   File() = default;
@@ -89,6 +101,7 @@ class File {
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
 
+  // False on failure, with errno set; a folder cannot be opened.
   bool open(const std::string& path, Mode mode);
   bool isOpen() const;
 
@@ -98,7 +111,8 @@ class File {
   // Reads up to `size` bytes, retrying short reads; returns the number read
   // (less only at the end of the file or on an error).
   std::size_t read(void* buffer, std::size_t size);
-  // Writes all bytes or returns false.
+  // Writes all bytes or returns false (also for a full disk or a file that
+  // would pass the size limit).
   bool write(const void* data, std::size_t size);
   // Forces what was written to the disk.
   bool sync();
@@ -108,7 +122,8 @@ class File {
   enum class CopyResult { Ok, ShortRead, WriteFailed };
   // Copies `size` bytes from the current position of `source` to the current
   // position of `target` with bounded memory (a fixed buffer or the kernel's
-  // copy calls).
+  // copy calls) and moves both positions on. ShortRead when the source ends or
+  // fails first (what was read is written), WriteFailed when the target refuses.
   static CopyResult copy(File& source, File& target, std::uint64_t size);
 
  private:
@@ -124,7 +139,10 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  // Waits until the lock is held; false when the folder cannot be opened.
+  // Waits until the lock is held; false when the folder cannot be opened. Locks
+  // taken through separate FolderLock objects exclude each other also within
+  // one process. POSIX: flock on the folder itself; Windows: a lock file
+  // tmpfile.lck in the folder, deleted when the last holder or waiter lets go.
   bool acquire(const std::string& folder);
   void release();
   bool held() const;

@@ -55,9 +55,10 @@ int extractMembers(const ArchiveImage& image, const std::string& archivePath, co
       }
       if (!out.close()) errorExit(kErrCantWrite, temporary);
 
-      // The new file takes the old one's place in one step.
+      // The new file takes the old one's place in one step. It is not forced to
+      // the disk: the archive still holds its bytes.
       if (platform::pathExists(output)) {
-        const int failure = platform::replaceFile(temporary, output);
+        const int failure = platform::replaceFile(temporary, output, platform::Durability::Atomic);
         if (failure == EACCES) errorExit(kErrCantRemove, output);
         if (failure != 0) errorExit(kErrCantRename, output);
       } else if (platform::renameFile(temporary, output) != 0) {

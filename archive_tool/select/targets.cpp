@@ -29,7 +29,10 @@ TargetList expandTargets(const std::string& targetSpec) {
   if (!platform::findFiles(targetSpec, entries)) errorExit(kErrNotFound, targetSpec);
   const PathParts pattern = splitPath(targetSpec);
   for (const auto& entry : entries) {
-    if (isSkipped(entry)) continue;
+    // The tool's own temporary archive is never a target of a pattern: what an
+    // interrupted or refused write left there is no archive of the game, and a
+    // partial one would stop every later run over the folder.
+    if (isSkipped(entry) || equalsIgnoreCase(entry.name, "tmpfile.drs")) continue;
     const PathParts name = splitPath(entry.name);
     if (!equalsIgnoreCase(name.extension, ".drs")) errorExit(kErrNotDrs, entry.name);
     if (list.paths.size() >= kMaxTargets) errorExit(kErrTooManyTargets);

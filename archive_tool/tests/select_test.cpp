@@ -88,6 +88,10 @@ TEST(Targets, Patterns) {
                                              "data\\sounds.drs", "data\\terrain.drs"}));
   EXPECT_TRUE(list.fromPattern);
   EXPECT_EQ(expandTargets("data\\GRA*.DRS").paths, std::vector<std::string>{"data\\graphics.drs"});
+  // A temporary archive left behind is not taken as a target; named alone it is.
+  writeFile("data/TMPFILE.DRS", "partial");
+  EXPECT_EQ(expandTargets("data\\*.drs").paths.size(), 5u);
+  EXPECT_EQ(expandTargets("data\\tmpfile").paths, std::vector<std::string>{"data\\tmpfile.drs"});
 
   // Empty files and folders are skipped; anything else must be an archive.
   writeFile("data/empty.txt", "");
