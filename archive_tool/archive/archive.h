@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive_tool/format/format.h"
+#include "platform/fs.h"
 
 namespace drs {
 
@@ -52,5 +53,17 @@ std::string temporaryArchivePath(const std::string& archivePath);
 void writeArchive(const ArchiveImage& image, const std::string& path);
 
 void releaseImage(ArchiveImage& image);
+
+// Shared by the archive writer and extraction.
+//
+// Copies a member's bytes from `source` (positioned at its offset) to `target`:
+// error 7 when the source cannot be positioned, 5 when it holds fewer bytes, 6
+// naming `targetPath` when they cannot be written.
+void copyMemberBytes(const MemberSource& member, platform::File& source, platform::File& target,
+                     const std::string& targetPath);
+// Puts a completely written temporary file in place of `path` in one step:
+// error 9 when `path` is read-only or locked, 10 when the step fails (also
+// when `path` appeared while a new file was being written).
+void putInPlace(const std::string& temporary, const std::string& path, platform::Durability durability);
 
 }  // namespace drs

@@ -79,26 +79,34 @@ void writeArchive(const ArchiveImage& image, const std::string& path) {
 
   SourceFiles sources;
   for (const auto& source : image.sources) {
-    if (source.size < 0) errorExit(kErrOutOfMemory);
-    platform::File& in = sources.open(source.path);
-    if (!in.seek(source.offset)) errorExit(kErrCantSeek, source.path);
-    switch (platform::File::copy(in, out, static_cast<std::uint64_t>(source.size))) {
-      case platform::File::CopyResult::Ok:
-        break;
-      case platform::File::CopyResult::ShortRead:
-        errorExit(kErrCantRead, source.path);
-      case platform::File::CopyResult::WriteFailed:
-        errorExit(kErrCantWrite, temporary);
-    }
+    copyMemberBytes(source, sources.open(source.path), out, temporary);
   }
   sources.closeAll();
   if (!out.sync() || !out.close()) errorExit(kErrCantWrite, temporary);
 
   // One atomic step puts the new archive in place: there is never a moment
-  // without the archive. A new archive is never put over a file that appeared
-  // meanwhile.
+  // without the archive.
+  putInPlace(temporary, path, platform::Durability::Durable);
+}
+
+void copyMemberBytes(const MemberSource& member, platform::File& source, platform::File& target,
+                     const std::string& targetPath) {
+  if (member.size < 0) errorExit(kErrOutOfMemory);
+  if (!source.seek(member.offset)) errorExit(kErrCantSeek, member.path);
+  switch (platform::File::copy(source, target, static_cast<std::uint64_t>(member.size))) {
+    case platform::File::CopyResult::Ok:
+      return;
+    case platform::File::CopyResult::ShortRead:
+      errorExit(kErrCantRead, member.path);
+    case platform::File::CopyResult::WriteFailed:
+      errorExit(kErrCantWrite, targetPath);
+  }
+}
+
+void putInPlace(const std::string& temporary, const std::string& path, platform::Durability durability) {
+  // A new file is never put over one that appeared meanwhile.
   if (platform::pathExists(path)) {
-    const int failure = platform::replaceFile(temporary, path);
+    const int failure = platform::replaceFile(temporary, path, durability);
     if (failure == EACCES) errorExit(kErrCantRemove, path);
     if (failure != 0) errorExit(kErrCantRename, path);
   } else if (platform::renameFile(temporary, path) != 0) {

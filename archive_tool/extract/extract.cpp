@@ -1,6 +1,5 @@
 #include "archive_tool/extract/extract.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "archive_tool/console/messages.h"
@@ -39,31 +38,15 @@ int extractMembers(const ArchiveImage& image, const std::string& archivePath, co
       const PathParts parts = splitPath(output);
       const std::string temporary = joinPath(parts.drive, parts.directory, "tmpfile", parts.extension);
 
-      if (source.size < 0) errorExit(kErrOutOfMemory);
       if (!archive.isOpen() && !archive.open(source.path, platform::File::Mode::Read))
         errorExit(kErrCantOpen, source.path);
       platform::File out;
       if (!out.open(temporary, platform::File::Mode::Create)) errorExit(kErrCantOpen, temporary);
-      if (!archive.seek(source.offset)) errorExit(kErrCantSeek, source.path);
-      switch (platform::File::copy(archive, out, static_cast<std::uint64_t>(source.size))) {
-        case platform::File::CopyResult::Ok:
-          break;
-        case platform::File::CopyResult::ShortRead:
-          errorExit(kErrCantRead, source.path);
-        case platform::File::CopyResult::WriteFailed:
-          errorExit(kErrCantWrite, temporary);
-      }
+      copyMemberBytes(source, archive, out, temporary);
       if (!out.close()) errorExit(kErrCantWrite, temporary);
-
       // The new file takes the old one's place in one step. It is not forced to
       // the disk: the archive still holds its bytes.
-      if (platform::pathExists(output)) {
-        const int failure = platform::replaceFile(temporary, output, platform::Durability::Atomic);
-        if (failure == EACCES) errorExit(kErrCantRemove, output);
-        if (failure != 0) errorExit(kErrCantRename, output);
-      } else if (platform::renameFile(temporary, output) != 0) {
-        errorExit(kErrCantRename, output);
-      }
+      putInPlace(temporary, output, platform::Durability::Atomic);
     }
   }
   return count;
