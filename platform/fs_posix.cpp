@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
 
 #include "platform/fs.h"
 #include "platform/fs_posix_syscalls.h"
@@ -82,18 +85,6 @@ bool hasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string joinComponent(const std::string& folder, std::string_view name) {
   std::string result = folder;
   if (!result.empty() && result.back() != '/') result += '/';
@@ -101,23 +92,108 @@ std::string joinComponent(const std::string& folder, std::string_view name) {
   return result;
 }
 
+std::string lowered(std::string_view name) {
+  std::string text(name);
+  for (auto& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The names of a folder by their lower-case spelling, so that a name that
+// exists in no case is known missing without reading the whole folder again.
+// An index is trusted while the folder's identity and modification time are
+// those it was made from; the layer's own creations, renames and removals
+// update it in place, so that writing many files into one folder stays linear.
+struct FolderIndex {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified {};
+  std::unordered_map<std::string, std::set<std::string>> names;
+};
+
+std::unordered_map<std::string, FolderIndex>& folderIndexes() {
+  static std::unordered_map<std::string, FolderIndex> indexes;
+  return indexes;
+}
+
+std::string indexKey(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
+
+bool sameStamp(const FolderIndex& index, const struct stat& info) {
+  return index.device == info.st_dev && index.inode == info.st_ino &&
+         index.modified.tv_sec == info.st_mtim.tv_sec && index.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+void stamp(FolderIndex& index, const struct stat& info) {
+  index.device = info.st_dev;
+  index.inode = info.st_ino;
+  index.modified = info.st_mtim;
+}
+
+const FolderIndex* currentIndex(const std::string& folder) {
+  const std::string key = indexKey(folder);
+  auto& indexes = folderIndexes();
+  struct stat info;
+  if (::stat(key.c_str(), &info) != 0) {
+    indexes.erase(key);
+    return nullptr;
+  }
+  auto found = indexes.find(key);
+  if (found != indexes.end() && sameStamp(found->second, info)) return &found->second;
+  DIR* dir = ::opendir(key.c_str());
+  if (dir == nullptr) {
+    indexes.erase(key);
+    return nullptr;
+  }
+  FolderIndex index;
+  stamp(index, info);
+  while (const dirent* entry = ::readdir(dir)) index.names[lowered(entry->d_name)].insert(entry->d_name);
+  ::closedir(dir);
+  if (indexes.size() > 64) indexes.clear();
+  return &(indexes[key] = std::move(index));
+}
+
+// Keeps an existing index of the folder of `resolved` in step with a change
+// the layer has just made there.
+void noteChange(const std::string& resolved, bool added) {
+  const std::size_t slash = resolved.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
+                                                                                         : resolved.substr(0, slash);
+  const std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+  auto& indexes = folderIndexes();
+  auto found = indexes.find(folder);
+  if (found == indexes.end()) return;
+  struct stat info;
+  if (name.empty() || ::stat(folder.c_str(), &info) != 0) {
+    indexes.erase(found);
+    return;
+  }
+  auto& spellings = found->second.names[lowered(name)];
+  if (added) {
+    spellings.insert(name);
+  } else {
+    spellings.erase(name);
+    if (spellings.empty()) found->second.names.erase(lowered(name));
+  }
+  stamp(found->second, info);
+}
+
+void noteMove(const std::string& from, const std::string& to) {
+  noteChange(from, false);
+  noteChange(to, true);
+}
+
 // Looks in `folder` for an entry whose name equals `name` without regard to
 // letter case. Several such entries can only exist on a case-sensitive file
 // system; the smallest name (byte order) is taken so that the choice does not
 // depend on the order of the directory.
 bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return false;
-  bool any = false;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view candidate(entry->d_name);
-    if (equalNoCase(candidate, name) && (!any || candidate < found)) {
-      found.assign(candidate);
-      any = true;
-    }
-  }
-  ::closedir(dir);
-  return any;
+  const FolderIndex* index = currentIndex(folder);
+  if (index == nullptr) return false;
+  auto spellings = index->names.find(lowered(name));
+  if (spellings == index->names.end() || spellings->second.empty()) return false;
+  found = *spellings->second.begin();
+  return true;
 }
 
 // Translates a path as the user typed it (either separator, any letter case)
@@ -127,6 +203,13 @@ bool findNoCase(const std::string& folder, std::string_view name, std::string& f
 // that follows it (nothing can exist below it). This also covers the folder and
 // the name of a file about to be created.
 std::string resolvePath(const std::string& path) {
+  // Most paths exist as typed: then every component is taken as it is.
+  {
+    std::string direct = path;
+    std::replace(direct.begin(), direct.end(), '\\', '/');
+    struct stat info;
+    if (!direct.empty() && ::lstat(direct.c_str(), &info) == 0) return direct;
+  }
   std::string out;
   std::size_t i = 0;
   if (!path.empty() && isSeparator(path[0])) out = "/";
@@ -300,7 +383,9 @@ int removeFile(const std::string& path) {
   if (::lstat(resolved.c_str(), &info) != 0) return errno;
   // DeleteFile refuses folders and read-only files alike with "access denied".
   if (S_ISDIR(info.st_mode) || readOnlyMode(info.st_mode)) return EACCES;
-  return syscalls.unlink(resolved.c_str()) == 0 ? 0 : errno;
+  if (syscalls.unlink(resolved.c_str()) != 0) return errno;
+  noteChange(resolved, false);
+  return 0;
 }
 
 int renameFile(const std::string& from, const std::string& to) {
@@ -312,7 +397,10 @@ int renameFile(const std::string& from, const std::string& to) {
     target = resolveFolderOnly(to);
     if (target == source) return 0;
   }
-  if (syscalls.renameNoReplace(source.c_str(), target.c_str()) == 0) return 0;
+  if (syscalls.renameNoReplace(source.c_str(), target.c_str()) == 0) {
+    noteMove(source, target);
+    return 0;
+  }
   if (errno != ENOSYS && errno != EINVAL) return errno;
   // No atomic no-replace rename here: a hard link fails on an existing name
   // just as well, and the old name is dropped afterwards.
@@ -322,6 +410,7 @@ int renameFile(const std::string& from, const std::string& to) {
     syscalls.unlink(target.c_str());
     return error;
   }
+  noteMove(source, target);
   return 0;
 }
 
@@ -335,14 +424,19 @@ int replaceFile(const std::string& from, const std::string& to, Durability durab
   } else if (errno != ENOENT) {
     return errno;
   }
-  if (durability == Durability::Atomic) return syscalls.rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
-  if (int error = syncFile(source)) return error;
+  if (durability == Durability::Durable) {
+    if (int error = syncFile(source)) return error;
+  }
   if (syscalls.rename(source.c_str(), target.c_str()) != 0) return errno;
-  return syncFolder(folderOf(target));
+  noteMove(source, target);
+  return durability == Durability::Durable ? syncFolder(folderOf(target)) : 0;
 }
 
 int makeDirectory(const std::string& path) {
-  return syscalls.mkdir(resolvePath(path).c_str(), 0777) == 0 ? 0 : errno;
+  const std::string resolved = resolvePath(path);
+  if (syscalls.mkdir(resolved.c_str(), 0777) != 0) return errno;
+  noteChange(resolved, true);
+  return 0;
 }
 
 // File ---------------------------------------------------------------------
@@ -385,6 +479,7 @@ bool File::open(const std::string& path, Mode mode) {
     }
     fd = syscalls.open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    noteChange(resolved, true);
   }
   handle_ = fd;
   return true;

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <new>
 
 #include "archive_tool/archive/archive.h"
@@ -79,32 +80,58 @@ int mergeSourceImage(ArchiveImage& target, const ArchiveImage& source, const std
       ++j;
       continue;
     }
-    // Same extension: merge the members, both in ascending order of id.
+    // Same extension: merge the members, both in ascending order of id. The
+    // table is rebuilt in one pass, which gives what replacing and inserting
+    // member by member gives, without moving the later members each time.
     const auto& sourceEntries = source.entries[at(j)];
     const int firstSource = source.memberIndex(j, 0);
-    int k = 0;
-    for (int l = 0; l < static_cast<int>(sourceEntries.size());) {
-      const MemberEntry& incoming = sourceEntries[at(l)];
-      const auto& targetEntries = target.entries[at(i)];
-      const bool targetMember = k < static_cast<int>(targetEntries.size());
-      if (targetMember && targetEntries[at(k)].id < incoming.id) {
+    const int firstTarget = target.memberIndex(i, 0);
+    const TableType targetType = target.tables[at(i)].type;
+    const auto& targetEntries = target.entries[at(i)];
+    int total = target.memberTotal();
+    std::vector<MemberEntry> entries;
+    std::vector<MemberSource> sources;
+    try {
+      entries.reserve(targetEntries.size() + sourceEntries.size());
+      sources.reserve(targetEntries.size() + sourceEntries.size());
+      std::size_t k = 0;
+      auto keepTarget = [&] {
+        entries.push_back(targetEntries[k]);
+        sources.push_back(target.sources[at(firstTarget) + k]);
         ++k;
-      } else if (targetMember && targetEntries[at(k)].id == incoming.id) {
-        report(target.tables[at(i)].type, incoming.id);
-        replaceMember(target, i, k, incoming, source.sources[at(firstSource + l)]);
+      };
+      for (std::size_t l = 0; l < sourceEntries.size(); ++l) {
+        const MemberEntry& incoming = sourceEntries[l];
+        while (k < targetEntries.size() && targetEntries[k].id < incoming.id) keepTarget();
+        const bool replaces = k < targetEntries.size() && targetEntries[k].id == incoming.id;
+        if (!replaces && mode == MergeMode::Replace) continue;
+        if (!replaces && total >= kMaxMembers) errorExit(kErrTooManyFiles);
+        report(targetType, incoming.id);
+        entries.push_back(incoming);
+        sources.push_back(source.sources[at(firstSource) + l]);
         ++result;
-        ++k;
-        ++l;
-      } else {
-        if (mode == MergeMode::Add) {
-          report(target.tables[at(i)].type, incoming.id);
-          insertMember(target, i, k, incoming, source.sources[at(firstSource + l)]);
-          ++result;
+        if (replaces) {
           ++k;
+        } else {
+          ++total;
         }
-        ++l;
       }
+      while (k < targetEntries.size()) keepTarget();
+
+      const std::size_t oldCount = targetEntries.size();
+      std::vector<MemberSource> all;
+      all.reserve(target.sources.size() - oldCount + sources.size());
+      auto& old = target.sources;
+      std::move(old.begin(), old.begin() + firstTarget, std::back_inserter(all));
+      std::move(sources.begin(), sources.end(), std::back_inserter(all));
+      std::move(old.begin() + firstTarget + static_cast<std::ptrdiff_t>(oldCount), old.end(), std::back_inserter(all));
+      old = std::move(all);
+      target.tables[at(i)].memberCount = static_cast<std::int32_t>(entries.size());
+      target.entries[at(i)] = std::move(entries);
+    } catch (const std::bad_alloc&) {
+      errorExit(kErrOutOfMemory);
     }
+    establishLayout(target);
     ++i;
     ++j;
   }

@@ -77,9 +77,21 @@ void writeArchive(const ArchiveImage& image, const std::string& path) {
   if (!out.open(temporary, platform::File::Mode::Create)) errorExit(kErrCantOpen, temporary);
   if (!out.write(directory.data(), at)) errorExit(kErrCantWrite, temporary);
 
+  // Members that lie one after another in one source file (the unchanged
+  // members of the archive itself, mostly) are copied as one run.
   SourceFiles sources;
-  for (const auto& source : image.sources) {
-    copyMemberBytes(source, sources.open(source.path), out, temporary);
+  const auto& members = image.sources;
+  for (std::size_t k = 0; k < members.size();) {
+    MemberSource run = members[k];
+    std::size_t next = k + 1;
+    while (next < members.size() && run.size >= 0 && members[next].size >= 0 && members[next].path == run.path &&
+           static_cast<std::int64_t>(run.offset) + run.size == members[next].offset &&
+           static_cast<std::int64_t>(run.size) + members[next].size <= INT32_MAX) {
+      run.size += members[next].size;
+      ++next;
+    }
+    copyMemberBytes(run, sources.open(run.path), out, temporary);
+    k = next;
   }
   sources.closeAll();
   if (!out.sync() || !out.close()) errorExit(kErrCantWrite, temporary);

@@ -134,6 +134,25 @@ TEST_F(Rebuild, NinthTableIsRefusedAndTheArchiveKept) {
   EXPECT_EQ(readFile("full.drs"), bytes);
 }
 
+TEST_F(Rebuild, AtMost8192MembersAfterAdding) {
+  std::vector<TestMember> members;
+  for (int id = 0; id < 8191; ++id) members.push_back({id * 2, "m"});
+  writeFile("full.drs", archiveBytes({{" pls", members}}));
+  const std::string bytes = readFile("full.drs");
+  writeFile("in/a00001.slp", "one");
+  writeFile("in/a00003.slp", "three");
+  EXPECT_EQ(runBracklen({"/a", "full", "in\\*.*", "/s"}).output, errorOutput(15, "Too many files (max. 8192)"));
+  EXPECT_EQ(readFile("full.drs"), bytes);
+  fs::remove("in/a00003.slp");
+  ASSERT_EQ(runBracklen({"/a", "full", "in\\*.*", "/s"}).status, 0);
+  EXPECT_EQ(readValidArchive("full.drs").sources.size(), 8192u);
+  // Replacing needs no room.
+  writeFile("in/a00002.slp", "two");
+  EXPECT_EQ(runBracklen({"/r", "full", "in\\*.*", "/s"}).status, 0);
+  EXPECT_EQ(memberBytes("full.drs")[1], "one");
+  EXPECT_EQ(memberBytes("full.drs")[2], "two");
+}
+
 TEST_F(Rebuild, TablesOutOfOrderAreWalkedOnceFromTheFront) {
   writeFile("odd.drs", archiveBytes({{" vaw", {{1, "w"}}}, {" pls", {{1, "s"}}}}));
   writeFile("in/a00001.slp", "S");
