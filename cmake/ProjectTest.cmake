@@ -24,6 +24,10 @@ else()
 endif()
 
 # project_add_test(<name> SOURCES ... [LIBS ...] [NO_MAIN] [GUI])
+#   NO_MAIN  the sources bring their own main()
+#   GUI      the cases open windows: they need a display (DISPLAY, e.g. Xvfb,
+#            under Wine) and run one at a time, so that no two of them fight
+#            over the active window or the keyboard focus
 function(project_add_test name)
   cmake_parse_arguments(T "NO_MAIN;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -31,6 +35,13 @@ function(project_add_test name)
   if(NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE ${PROJECT_GTEST_MAIN})
   endif()
+  set(properties TIMEOUT 120)
+  if(T_GUI)
+    list(APPEND properties RESOURCE_LOCK gui_display LABELS gui)
+  endif()
+  # Cases are listed when CTest starts (PRE_TEST), not at build time, so that a
+  # cross build lists them through CMAKE_CROSSCOMPILING_EMULATOR only when the
+  # tests are actually run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES ${properties})
 endfunction()
