@@ -53,6 +53,8 @@ const Command kAdd{"add", {"/a", "data\\*.drs", "modpack\\gra00100.slp", "/s"},
 const Command kDelete{"delete", {"/d", "data\\graphics.drs", "gra00003.slp", "/s"},
                       -12 - static_cast<std::int64_t>(kMemberSize)};
 
+void PrintTo(const Command& value, std::ostream* out) { *out << value.name; }
+
 // Where the file size limit cuts the temporary archive off.
 enum class Cut { BeforeDirectory, InsideMembers, LastByte };
 
@@ -61,6 +63,8 @@ struct DiskFullCase {
   Command command;
   Cut cut;
 };
+
+void PrintTo(const DiskFullCase& value, std::ostream* out) { *out << value.name; }
 
 class DiskFullTest : public RewriteFaultTest, public ::testing::WithParamInterface<DiskFullCase> {};
 
@@ -89,13 +93,10 @@ TEST_P(DiskFullTest, FailsWithError6NamingTheTemporaryArchiveAndKeepsTheOldOne) 
   expectOldArchive();
   EXPECT_FALSE(fs::exists("data/tmpfile.tmp"));
 
-  // The partial temporary archive left behind does not stand in the way of the
-  // next write of the archive, which has room again. (The archive is named: a
-  // pattern such as data\*.drs would take the partial tmpfile.drs as one more
-  // archive.)
-  std::vector<std::string> retryArguments = param.command.arguments;
-  retryArguments[1] = "data\\graphics.drs";
-  const ChildOutcome retry = runChild(retryArguments);
+  // The partial temporary archive left behind stands neither in the way of the
+  // next run over the same pattern, which has room again, nor becomes one of
+  // its targets.
+  const ChildOutcome retry = runChild(param.command.arguments);
   EXPECT_EQ(retry.status, 0) << retry.output;
   EXPECT_EQ(retry.output, "");
   EXPECT_EQ(validArchiveBytes(archive_).size(), newSize);

@@ -64,6 +64,8 @@ std::map<std::pair<TableType, std::int32_t>, std::string> modpackFiles(const std
 // The game folder of the sample (when the tree has one) or one made here.
 enum class GameFolder { Sample, Made };
 
+void PrintTo(GameFolder value, std::ostream* out) { *out << (value == GameFolder::Sample ? "sample" : "made here"); }
+
 void makeGameFolder() {
   // slp member 2 is in three archives: gra00002.slp replaces it in all of them,
   // since a member file's prefix is not compared with the archive's.

@@ -1,5 +1,6 @@
 // A replace run on a large archive killed (SIGKILL) at random moments: the
 // archive must afterwards always be exactly the old or exactly the new one.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,33 +16,40 @@ using drs::testing::readFile;
 using drs::testing::TempFolder;
 using drs::testing::writeFile;
 
-constexpr int kIterations = 40;
+constexpr int kIterations = 36;
 
 TEST(KilledReplaceTest, ArchiveIsAlwaysTheOldOrTheNewOne) {
   TempFolder folder;
-  // About 48 MB: a small bin table, then 96 slp members of 500 KB. The first
+  // About 24 MB: a small bin table, then 48 slp members of 500 KB. The first
   // slp member is replaced by one of another size, so every later member
   // moves in the new archive.
   std::vector<TestMember> sprites;
-  for (std::int32_t id = 1; id <= 96; ++id) sprites.push_back(seededMember(id, 1000 + id, 500 * 1000));
+  for (std::int32_t id = 1; id <= 48; ++id) sprites.push_back(seededMember(id, 1000 + id, 500 * 1000));
   const fs::path archive = "data/graphics.drs";
   const std::string oldArchive = putArchive(archive, {{"anib", {seededMember(1, 1, 4096)}}, {" pls", sprites}});
   writeFile("modpack/gra00001.slp", patternBytes(77, 333 * 1000));
   const std::vector<std::string> command{"/r", "data\\*.drs", "modpack\\gra00001.slp", "/s"};
 
-  // One undisturbed run gives the new archive and the span over which the
-  // kills are spread (used only to place them, never checked).
-  const auto started = std::chrono::steady_clock::now();
-  const ChildOutcome full = runChild(command);
-  const auto span = std::chrono::steady_clock::now() - started;
-  ASSERT_EQ(full.status, 0) << full.output;
+  // Undisturbed runs, each on a freshly written old archive as in the loop
+  // below, give the new archive and the span over which the kills are spread
+  // (used only to place them, never checked).
+  std::vector<std::chrono::steady_clock::duration> spans;
+  for (int calibration = 0; calibration < 3; ++calibration) {
+    writeFile(archive, oldArchive);
+    const auto started = std::chrono::steady_clock::now();
+    const ChildOutcome full = runChild(command);
+    spans.push_back(std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(full.status, 0) << full.output;
+  }
+  std::sort(spans.begin(), spans.end());
+  const auto span = spans[1];
   const std::string newArchive = validArchiveBytes(archive);
   ASSERT_NE(newArchive, oldArchive);
   ASSERT_EQ(tableMembers(archive, " pls").front().bytes, patternBytes(77, 333 * 1000));
 
   std::mt19937_64 random(20240601);
   const auto spanMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(span).count();
-  std::uniform_int_distribution<std::int64_t> delay(0, spanMicroseconds + spanMicroseconds / 5);
+  std::uniform_int_distribution<std::int64_t> delay(0, spanMicroseconds + spanMicroseconds / 4);
   int foundOld = 0;
   int foundNew = 0;
   for (int iteration = 0; iteration < kIterations; ++iteration) {

@@ -27,7 +27,8 @@ struct ChildOutcome {
 };
 
 struct ChildOptions {
-  // RLIMIT_FSIZE for the child (bytes); none keeps the inherited limit.
+  // RLIMIT_FSIZE for the child (bytes); none keeps the inherited limit. POSIX
+  // only.
   std::optional<std::uint64_t> fileSizeLimit;
 };
 
@@ -46,16 +47,19 @@ class ToolRun {
   // go at the same moment.
   void start(const std::vector<std::string>& arguments, const ChildOptions& options = {},
              class StartGate* gate = nullptr);
-  bool started() const { return pid_ > 0; }
+  bool started() const { return process_ > 0; }
   // Ends the run at once (SIGKILL) wherever it is.
   void kill();
   // Reads the child's output to its end and waits for it.
   ChildOutcome wait();
 
  private:
-  int pid_ = -1;
-  int outPipe_ = -1;
-  int errPipe_ = -1;
+  // The OS's handles: a process id and pipe descriptors on POSIX, HANDLEs on
+  // Windows.
+  std::intptr_t process_ = -1;
+  std::intptr_t outPipe_ = -1;
+  std::intptr_t errPipe_ = -1;
+  bool killed_ = false;
 };
 
 // Holds started children before they execute the tool until open() is called.
@@ -69,8 +73,11 @@ class StartGate {
 
  private:
   friend class ToolRun;
-  int readEnd_ = -1;
-  int writeEnd_ = -1;
+  // POSIX: a pipe whose end of file the children wait for. Windows: the
+  // threads of children started suspended.
+  std::intptr_t readEnd_ = -1;
+  std::intptr_t writeEnd_ = -1;
+  std::vector<std::intptr_t> held_;
 };
 
 // Runs the tool to its end.

@@ -13,8 +13,8 @@
 namespace drs::process_testing {
 namespace {
 
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
+void closeFd(std::intptr_t& fd) {
+  if (fd >= 0) ::close(static_cast<int>(fd));
   fd = -1;
 }
 
@@ -22,11 +22,11 @@ void makePipe(int ends[2]) {
   if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
 }
 
-std::string readAll(int& fd) {
+std::string readAll(std::intptr_t& fd) {
   std::string text;
   char buffer[4096];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(static_cast<int>(fd), buffer, sizeof buffer);
     if (got > 0) {
       text.append(buffer, static_cast<std::size_t>(got));
     } else if (got == 0 || errno != EINTR) {
@@ -64,9 +64,10 @@ ToolRun::~ToolRun() {
 ToolRun::ToolRun(ToolRun&& other) noexcept { *this = std::move(other); }
 
 ToolRun& ToolRun::operator=(ToolRun&& other) noexcept {
-  std::swap(pid_, other.pid_);
+  std::swap(process_, other.process_);
   std::swap(outPipe_, other.outPipe_);
   std::swap(errPipe_, other.errPipe_);
+  std::swap(killed_, other.killed_);
   return *this;
 }
 
@@ -85,8 +86,8 @@ void ToolRun::start(const std::vector<std::string>& arguments, const ChildOption
   argv.push_back(nullptr);
   rlimit limit{};
   if (options.fileSizeLimit) limit.rlim_cur = limit.rlim_max = *options.fileSizeLimit;
-  const int gateRead = gate ? gate->readEnd_ : -1;
-  const int gateWrite = gate ? gate->writeEnd_ : -1;
+  const int gateRead = gate ? static_cast<int>(gate->readEnd_) : -1;
+  const int gateWrite = gate ? static_cast<int>(gate->writeEnd_) : -1;
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -108,13 +109,14 @@ void ToolRun::start(const std::vector<std::string>& arguments, const ChildOption
   }
   ::close(out[1]);
   ::close(err[1]);
-  pid_ = pid;
+  process_ = pid;
+  killed_ = false;
   outPipe_ = out[0];
   errPipe_ = err[0];
 }
 
 void ToolRun::kill() {
-  if (started()) ::kill(pid_, SIGKILL);
+  if (started()) ::kill(static_cast<pid_t>(process_), SIGKILL);
 }
 
 ChildOutcome ToolRun::wait() {
@@ -125,9 +127,9 @@ ChildOutcome ToolRun::wait() {
   outcome.output = readAll(outPipe_);
   outcome.errors = readAll(errPipe_);
   int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(static_cast<pid_t>(process_), &status, 0) < 0 && errno == EINTR) {
   }
-  pid_ = -1;
+  process_ = -1;
   if (WIFEXITED(status)) {
     outcome.exited = true;
     outcome.status = WEXITSTATUS(status);

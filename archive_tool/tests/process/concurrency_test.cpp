@@ -90,6 +90,8 @@ struct ConcurrencyCase {
   Scenario (*make)(std::uint64_t seed);
 };
 
+void PrintTo(const ConcurrencyCase& value, std::ostream* out) { *out << value.name; }
+
 class ConcurrentRunsTest : public ::testing::TestWithParam<ConcurrencyCase> {};
 
 TEST_P(ConcurrentRunsTest, EveryRunSucceedsAndNoChangeIsLost) {
@@ -136,8 +138,12 @@ TEST_P(ConcurrentRunsTest, EveryRunSucceedsAndNoChangeIsLost) {
         EXPECT_TRUE(found.count(id) == 1 && found[id] == bytes) << "slp member " << id << " lost or wrong";
       }
     }
+    // Nothing but the archives is left, and the file through which Windows
+    // runs lock the folder.
     for (const auto& entry : fs::directory_iterator("data")) {
-      EXPECT_EQ(expected.count(entry.path().filename().string()), 1u) << entry.path() << " was left in the folder";
+      const std::string name = entry.path().filename().string();
+      if (name == "tmpfile.lck") continue;
+      EXPECT_EQ(expected.count(name), 1u) << entry.path() << " was left in the folder";
     }
   }
 }
