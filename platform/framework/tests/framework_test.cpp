@@ -2,6 +2,7 @@
 // command routing to the application, message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,58 @@ TEST(WinAppTest, RunsInitInstanceAndEndsWhenItReturnsFalse) {
   EXPECT_EQ(AfxGetApp(), &app);
   EXPECT_EQ(AfxWinMain(::GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOW), 42);
   EXPECT_EQ(app.ran, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FileFindTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    folder_ = std::string(temp) + "framework_find_" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(folder_.c_str(), nullptr);
+    ::CreateDirectoryA((folder_ + "\\sub").c_str(), nullptr);
+    for (const char* name : {"\\a.txt", "\\b.txt"}) {
+      HANDLE file = ::CreateFileA((folder_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      ::CloseHandle(file);
+    }
+  }
+  void TearDown() override {
+    ::DeleteFileA((folder_ + "\\a.txt").c_str());
+    ::DeleteFileA((folder_ + "\\b.txt").c_str());
+    ::RemoveDirectoryA((folder_ + "\\sub").c_str());
+    ::RemoveDirectoryA(folder_.c_str());
+  }
+  std::string folder_;
+};
+
+TEST_F(FileFindTest, FindFileTellsWhetherAFileOrFolderExists) {
+  CFileFind find;
+  EXPECT_TRUE(find.FindFile((folder_ + "\\a.txt").c_str()));
+  EXPECT_TRUE(find.FindFile((folder_ + "\\sub").c_str()));
+  EXPECT_FALSE(find.FindFile((folder_ + "\\missing.txt").c_str()));
+  EXPECT_FALSE(find.FindFile((folder_ + "\\missing\\a.txt").c_str()));
+}
+
+TEST_F(FileFindTest, NextFileWalksEveryEntryAndReportsTheLast) {
+  CFileFind find;
+  ASSERT_TRUE(find.FindFile((folder_ + "\\*").c_str()));
+  std::vector<std::string> names;
+  std::vector<std::string> folders;
+  BOOL more = TRUE;
+  while (more) {
+    more = find.FindNextFile();
+    if (find.IsDots()) continue;
+    names.emplace_back(find.GetFileName());
+    if (find.IsDirectory()) folders.emplace_back(find.GetFileName());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "sub"}));
+  EXPECT_EQ(folders, std::vector<std::string>{"sub"});
+  EXPECT_FALSE(find.FindNextFile()) << "nothing after the last entry";
 }
 
 }  // namespace
