@@ -130,11 +130,14 @@ void stamp(FolderIndex& index, const struct stat& info) {
   index.modified = info.st_mtim;
 }
 
-const FolderIndex* currentIndex(const std::string& folder) {
+// `known`, when given, is the folder's stat just taken by the caller.
+const FolderIndex* currentIndex(const std::string& folder, const struct stat* known = nullptr) {
   const std::string key = indexKey(folder);
   auto& indexes = folderIndexes();
   struct stat info;
-  if (::stat(key.c_str(), &info) != 0) {
+  if (known != nullptr) {
+    info = *known;
+  } else if (::stat(key.c_str(), &info) != 0) {
     indexes.erase(key);
     return nullptr;
   }
@@ -153,32 +156,57 @@ const FolderIndex* currentIndex(const std::string& folder) {
   return &(indexes[key] = std::move(index));
 }
 
-// Keeps an existing index of the folder of `resolved` in step with a change
-// the layer has just made there.
-void noteChange(const std::string& resolved, bool added) {
+void splitResolved(const std::string& resolved, std::string& folder, std::string& name) {
   const std::size_t slash = resolved.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
-                                                                                         : resolved.substr(0, slash);
-  const std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+  folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : resolved.substr(0, slash);
+  name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+}
+
+// Keeps an existing index of a folder in step with changes the layer has just
+// made there: a name added and a name removed.
+void noteChanges(const std::string& folder, const std::string& added, const std::string& removed) {
   auto& indexes = folderIndexes();
   auto found = indexes.find(folder);
   if (found == indexes.end()) return;
   struct stat info;
-  if (name.empty() || ::stat(folder.c_str(), &info) != 0) {
+  if (::stat(folder.c_str(), &info) != 0) {
     indexes.erase(found);
     return;
   }
-  auto& spellings = found->second.names[lowered(name)];
-  if (added) {
-    spellings.insert(name);
-  } else {
-    spellings.erase(name);
-    if (spellings.empty()) found->second.names.erase(lowered(name));
+  auto& names = found->second.names;
+  if (!removed.empty()) {
+    auto spellings = names.find(lowered(removed));
+    if (spellings != names.end()) {
+      spellings->second.erase(removed);
+      if (spellings->second.empty()) names.erase(spellings);
+    }
   }
+  if (!added.empty()) names[lowered(added)].insert(added);
   stamp(found->second, info);
 }
 
+void noteChange(const std::string& resolved, bool added) {
+  std::string folder;
+  std::string name;
+  splitResolved(resolved, folder, name);
+  if (name.empty()) {
+    folderIndexes().erase(folder);
+    return;
+  }
+  noteChanges(folder, added ? name : std::string(), added ? std::string() : name);
+}
+
 void noteMove(const std::string& from, const std::string& to) {
+  std::string fromFolder;
+  std::string fromName;
+  std::string toFolder;
+  std::string toName;
+  splitResolved(from, fromFolder, fromName);
+  splitResolved(to, toFolder, toName);
+  if (fromFolder == toFolder && !fromName.empty() && !toName.empty()) {
+    noteChanges(toFolder, toName, fromName);
+    return;
+  }
   noteChange(from, false);
   noteChange(to, true);
 }
@@ -187,8 +215,9 @@ void noteMove(const std::string& from, const std::string& to) {
 // letter case. Several such entries can only exist on a case-sensitive file
 // system; the smallest name (byte order) is taken so that the choice does not
 // depend on the order of the directory.
-bool findNoCase(const std::string& folder, std::string_view name, std::string& found) {
-  const FolderIndex* index = currentIndex(folder);
+bool findNoCase(const std::string& folder, std::string_view name, std::string& found,
+                const struct stat* folderInfo = nullptr) {
+  const FolderIndex* index = currentIndex(folder, folderInfo);
   if (index == nullptr) return false;
   auto spellings = index->names.find(lowered(name));
   if (spellings == index->names.end() || spellings->second.empty()) return false;
@@ -209,6 +238,16 @@ std::string resolvePath(const std::string& path) {
     std::replace(direct.begin(), direct.end(), '\\', '/');
     struct stat info;
     if (!direct.empty() && ::lstat(direct.c_str(), &info) == 0) return direct;
+    // A new file in a folder that exists as typed: only its name is looked up.
+    const std::size_t slash = direct.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && slash + 1 < direct.size()) {
+      const std::string folder = direct.substr(0, slash);
+      const std::string_view name = std::string_view(direct).substr(slash + 1);
+      if (name != "." && name != ".." && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::string found;
+        return findNoCase(folder, name, found, &info) ? joinComponent(folder, found) : direct;
+      }
+    }
   }
   std::string out;
   std::size_t i = 0;
@@ -388,15 +427,11 @@ int removeFile(const std::string& path) {
   return 0;
 }
 
-int renameFile(const std::string& from, const std::string& to) {
-  std::string source = resolvePath(from);
-  std::string target = resolvePath(to);
-  // A new spelling of the same file's name (a change of letter case) is a
-  // rename to itself on a case-insensitive file system, not a clash.
-  if (sameFile(source, target)) {
-    target = resolveFolderOnly(to);
-    if (target == source) return 0;
-  }
+namespace {
+
+// Renames without ever replacing an existing entry: 0, or an errno (EEXIST
+// when `target` exists).
+int renameNoReplace(const std::string& source, const std::string& target) {
   if (syscalls.renameNoReplace(source.c_str(), target.c_str()) == 0) {
     noteMove(source, target);
     return 0;
@@ -412,6 +447,20 @@ int renameFile(const std::string& from, const std::string& to) {
   }
   noteMove(source, target);
   return 0;
+}
+
+}  // namespace
+
+int renameFile(const std::string& from, const std::string& to) {
+  const std::string source = resolvePath(from);
+  std::string target = resolvePath(to);
+  const int error = renameNoReplace(source, target);
+  if (error != EEXIST || !sameFile(source, target)) return error;
+  // A new spelling of the same file's name (a change of letter case) is a
+  // rename to itself on a case-insensitive file system, not a clash.
+  target = resolveFolderOnly(to);
+  if (target == source) return 0;
+  return renameNoReplace(source, target);
 }
 
 int replaceFile(const std::string& from, const std::string& to, Durability durability) {

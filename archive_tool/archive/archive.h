@@ -62,8 +62,9 @@ void releaseImage(ArchiveImage& image);
 void copyMemberBytes(const MemberSource& member, platform::File& source, platform::File& target,
                      const std::string& targetPath);
 // Puts a completely written temporary file in place of `path` in one step:
-// error 9 when `path` is read-only or locked, 10 when the step fails (also
-// when `path` appeared while a new file was being written).
-void putInPlace(const std::string& temporary, const std::string& path, platform::Durability durability);
+// error 9 when `path` is read-only or locked, 10 when the step fails, and 10
+// when `mustBeNew` and a file of that name appeared meanwhile.
+void putInPlace(const std::string& temporary, const std::string& path, platform::Durability durability,
+                bool mustBeNew);
 
 }  // namespace drs

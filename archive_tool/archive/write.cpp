@@ -98,7 +98,7 @@ void writeArchive(const ArchiveImage& image, const std::string& path) {
 
   // One atomic step puts the new archive in place: there is never a moment
   // without the archive.
-  putInPlace(temporary, path, platform::Durability::Durable);
+  putInPlace(temporary, path, platform::Durability::Durable, !platform::pathExists(path));
 }
 
 void copyMemberBytes(const MemberSource& member, platform::File& source, platform::File& target,
@@ -115,15 +115,16 @@ void copyMemberBytes(const MemberSource& member, platform::File& source, platfor
   }
 }
 
-void putInPlace(const std::string& temporary, const std::string& path, platform::Durability durability) {
+void putInPlace(const std::string& temporary, const std::string& path, platform::Durability durability,
+                bool mustBeNew) {
+  // The cheap step first: a name that is free is taken without replacing.
+  const int failure = platform::renameFile(temporary, path);
+  if (failure == 0) return;
   // A new file is never put over one that appeared meanwhile.
-  if (platform::pathExists(path)) {
-    const int failure = platform::replaceFile(temporary, path, durability);
-    if (failure == EACCES) errorExit(kErrCantRemove, path);
-    if (failure != 0) errorExit(kErrCantRename, path);
-  } else if (platform::renameFile(temporary, path) != 0) {
-    errorExit(kErrCantRename, path);
-  }
+  if (failure != EEXIST || mustBeNew) errorExit(kErrCantRename, path);
+  const int replaced = platform::replaceFile(temporary, path, durability);
+  if (replaced == EACCES) errorExit(kErrCantRemove, path);
+  if (replaced != 0) errorExit(kErrCantRename, path);
 }
 
 void releaseImage(ArchiveImage& image) {

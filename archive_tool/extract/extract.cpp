@@ -46,7 +46,7 @@ int extractMembers(const ArchiveImage& image, const std::string& archivePath, co
       if (!out.close()) errorExit(kErrCantWrite, temporary);
       // The new file takes the old one's place in one step. It is not forced to
       // the disk: the archive still holds its bytes.
-      putInPlace(temporary, output, platform::Durability::Atomic);
+      putInPlace(temporary, output, platform::Durability::Atomic, false);
     }
   }
   return count;

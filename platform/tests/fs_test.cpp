@@ -319,6 +319,31 @@ TEST_F(FsTest, NewFilesLandInTheFolderOfAnyCase) {
   EXPECT_EQ(names, (std::set<std::string>{"Backup", "Graphics.drs", "new.txt"}));
 }
 
+TEST_F(FsTest, NamesFollowChangesMadeInsideAndOutsideTheLayer) {
+  fs::create_directory("Out");
+  // Many names written through the layer, each found again in another case.
+  for (int i = 0; i < 50; ++i) {
+    File file;
+    const std::string name = "out\\tmp" + std::to_string(i) + ".bin";
+    ASSERT_TRUE(file.open(name, File::Mode::Create));
+    EXPECT_TRUE(file.close());
+    ASSERT_EQ(platform::renameFile(name, "OUT\\Member" + std::to_string(i) + ".BIN"), 0);
+    EXPECT_TRUE(platform::pathExists("out\\member" + std::to_string(i) + ".bin")) << i;
+    EXPECT_FALSE(platform::pathExists("out\\TMP" + std::to_string(i) + ".BIN")) << i;
+  }
+  // Changes made by others are seen as well.
+  writeBytes("Out/Other.txt", "x");
+  EXPECT_TRUE(platform::pathExists("out\\OTHER.TXT"));
+  ASSERT_TRUE(fs::remove("Out/Member7.BIN"));
+  EXPECT_FALSE(platform::pathExists("out\\member7.bin"));
+  fs::rename("Out/Member8.BIN", "Out/Renamed.bin");
+  EXPECT_FALSE(platform::pathExists("OUT\\MEMBER8.BIN"));
+  EXPECT_TRUE(platform::pathExists("OUT\\renamed.BIN"));
+  EXPECT_EQ(platform::removeFile("out\\member9.BIN"), 0);
+  EXPECT_FALSE(platform::pathExists("out\\Member9.bin"));
+  EXPECT_FALSE(fs::exists("Out/Member9.BIN"));
+}
+
 // fullPath -------------------------------------------------------------------
 
 TEST_F(FsTest, FullPathFoldsDotsAgainstTheCurrentFolder) {
