@@ -1,5 +1,8 @@
 // The parts of the file layer that are the same on every OS.
-#include "platform/fs.h"
+#include "platform/fs_common.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace platform {
 
@@ -39,5 +42,22 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
 }
+
+namespace common {
+
+File::CopyResult copyThroughBuffer(File& source, File& target, std::uint64_t size) {
+  if (size == 0) return File::CopyResult::Ok;
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[kCopyBufferSize]);
+  while (size > 0) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyBufferSize));
+    std::size_t got = source.read(buffer.get(), want);
+    if (got > 0 && !target.write(buffer.get(), got)) return File::CopyResult::WriteFailed;
+    if (got < want) return File::CopyResult::ShortRead;
+    size -= got;
+  }
+  return File::CopyResult::Ok;
+}
+
+}  // namespace common
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "platform/fs.h"
+#include "platform/fs_common.h"
 #include "platform/fs_posix_syscalls.h"
 
 namespace platform {
@@ -77,7 +78,6 @@ namespace {
 
 using posix::syscalls;
 
-constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -606,15 +606,7 @@ File::CopyResult File::copy(File& source, File& target, std::uint64_t size) {
   }
   if (size == 0) return CopyResult::Ok;
 
-  std::unique_ptr<unsigned char[]> buffer(new unsigned char[kCopyBufferSize]);
-  while (size > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyBufferSize));
-    std::size_t got = source.read(buffer.get(), want);
-    if (got > 0 && !target.write(buffer.get(), got)) return CopyResult::WriteFailed;
-    if (got < want) return CopyResult::ShortRead;
-    size -= got;
-  }
-  return CopyResult::Ok;
+  return common::copyThroughBuffer(source, target, size);
 }
 
 // FolderLock ---------------------------------------------------------------

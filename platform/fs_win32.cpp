@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "platform/fs.h"
+#include "platform/fs_common.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
 // Largest single ReadFile/WriteFile request.
 constexpr std::size_t kMaxRequest = std::size_t{1} << 30;
 
@@ -252,15 +252,7 @@ File::CopyResult File::copy(File& source, File& target, std::uint64_t size) {
   if (!source.isOpen()) return CopyResult::ShortRead;
   if (!target.isOpen()) return CopyResult::WriteFailed;
   if (size == 0) return CopyResult::Ok;
-  std::unique_ptr<unsigned char[]> buffer(new unsigned char[kCopyBufferSize]);
-  while (size > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyBufferSize));
-    std::size_t got = source.read(buffer.get(), want);
-    if (got > 0 && !target.write(buffer.get(), got)) return CopyResult::WriteFailed;
-    if (got < want) return CopyResult::ShortRead;
-    size -= got;
-  }
-  return CopyResult::Ok;
+  return common::copyThroughBuffer(source, target, size);
 }
 
 // FolderLock ---------------------------------------------------------------
