@@ -47,9 +47,10 @@ namespace common {
 
 File::CopyResult copyThroughBuffer(File& source, File& target, std::uint64_t size) {
   if (size == 0) return File::CopyResult::Ok;
-  std::unique_ptr<unsigned char[]> buffer(new unsigned char[kCopyBufferSize]);
+  const auto capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyBufferSize));
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[capacity]);
   while (size > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyBufferSize));
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, capacity));
     std::size_t got = source.read(buffer.get(), want);
     if (got > 0 && !target.write(buffer.get(), got)) return File::CopyResult::WriteFailed;
     if (got < want) return File::CopyResult::ShortRead;

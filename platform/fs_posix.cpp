@@ -232,22 +232,33 @@ bool findNoCase(const std::string& folder, std::string_view name, std::string& f
 // that follows it (nothing can exist below it). This also covers the folder and
 // the name of a file about to be created.
 std::string resolvePath(const std::string& path) {
-  // Most paths exist as typed: then every component is taken as it is.
   {
     std::string direct = path;
     std::replace(direct.begin(), direct.end(), '\\', '/');
-    struct stat info;
-    if (!direct.empty() && ::lstat(direct.c_str(), &info) == 0) return direct;
-    // A new file in a folder that exists as typed: only its name is looked up.
+    // A name in a folder that exists as typed is looked up in the folder's
+    // index: the exact spelling when the folder holds it, else another letter
+    // case of it, else the name as typed. A name that does not exist is then
+    // known without a search of the folder on disk.
     const std::size_t slash = direct.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && slash + 1 < direct.size()) {
-      const std::string folder = direct.substr(0, slash);
-      const std::string_view name = std::string_view(direct).substr(slash + 1);
-      if (name != "." && name != ".." && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::string found;
-        return findNoCase(folder, name, found, &info) ? joinComponent(folder, found) : direct;
+    const bool inFolder = slash != std::string::npos && slash > 0;
+    if ((slash == std::string::npos || inFolder) && slash + 1 < direct.size()) {
+      const std::string folder = inFolder ? direct.substr(0, slash) : std::string();
+      const std::string name = inFolder ? direct.substr(slash + 1) : direct;
+      struct stat info;
+      if (name != "." && name != ".." && ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
+          S_ISDIR(info.st_mode)) {
+        if (const FolderIndex* index = currentIndex(folder, &info)) {
+          auto spellings = index->names.find(lowered(name));
+          if (spellings == index->names.end() || spellings->second.empty() || spellings->second.count(name) != 0) {
+            return direct;
+          }
+          return joinComponent(folder, *spellings->second.begin());
+        }
       }
     }
+    // Most other paths exist as typed: then every component is taken as it is.
+    struct stat info;
+    if (!direct.empty() && ::lstat(direct.c_str(), &info) == 0) return direct;
   }
   std::string out;
   std::size_t i = 0;
@@ -520,13 +531,16 @@ bool File::open(const std::string& path, Mode mode) {
       return false;
     }
   } else {
-    // A read-only file is not replaced, whoever runs the program.
-    if (::stat(resolved.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
-        readOnlyMode(info.st_mode)) {
-      errno = EACCES;
-      return false;
+    // A new file needs no further look; an existing one is replaced only when
+    // it is not read-only, whoever runs the program.
+    fd = syscalls.open(resolved.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      if (::stat(resolved.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && readOnlyMode(info.st_mode)) {
+        errno = EACCES;
+        return false;
+      }
+      fd = syscalls.open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
-    fd = syscalls.open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     noteChange(resolved, true);
   }
