@@ -103,6 +103,16 @@ class File {
 
   // False on failure, with errno set; a folder cannot be opened.
   bool open(const std::string& path, Mode mode);
+
+  // Creates a file for writing that has no name yet, in the folder of `path`
+  // (which it does not name). False where the system or the file system has
+  // no such files (the caller then writes under a temporary name) or the
+  // folder cannot be written.
+  bool openUnnamed(const std::string& path);
+  // Gives a file made by openUnnamed the name `path`, which must be free: 0,
+  // or an errno (EEXIST when a file of that name exists). The file stays open.
+  // A file gets its name only once, complete: nobody sees it half written.
+  int linkAs(const std::string& path);
   bool isOpen() const;
 
   // Absolute position from the start of the file; false on failure (also for a

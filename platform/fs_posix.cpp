@@ -550,6 +550,33 @@ bool File::open(const std::string& path, Mode mode) {
 
 bool File::isOpen() const { return handle_ >= 0; }
 
+bool File::openUnnamed(const std::string& path) {
+  if (handle_ >= 0) close();
+#if defined(O_TMPFILE)
+  // The name is given through /proc, which must be there.
+  static const bool canLink = ::access("/proc/self/fd", X_OK) == 0;
+  if (!canLink) return false;
+  std::string resolved = resolvePath(path);
+  int fd = syscalls.open(folderOf(resolved).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  handle_ = fd;
+  return true;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
+int File::linkAs(const std::string& path) {
+  if (handle_ < 0) return EBADF;
+  const std::string resolved = resolvePath(path);
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", static_cast<int>(handle_));
+  if (::linkat(AT_FDCWD, self, AT_FDCWD, resolved.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  noteChange(resolved, true);
+  return 0;
+}
+
 bool File::seek(std::int64_t offset) {
   if (handle_ < 0 || offset < 0) return false;
   return syscalls.lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) ==

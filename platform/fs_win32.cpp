@@ -195,6 +195,11 @@ bool File::open(const std::string& path, Mode mode) {
 
 bool File::isOpen() const { return handle_ != -1; }
 
+// Windows has no files without a name: callers write under a temporary name.
+bool File::openUnnamed(const std::string&) { return false; }
+
+int File::linkAs(const std::string&) { return ENOSYS; }
+
 bool File::seek(std::int64_t offset) {
   if (handle_ == -1 || offset < 0) return false;
   LARGE_INTEGER distance;
