@@ -9,11 +9,6 @@
 namespace drs {
 namespace {
 
-bool isSkipped(const platform::DirEntry& entry) {
-  return entry.size == 0 ||
-         (entry.attributes & (platform::kAttrHidden | platform::kAttrSystem | platform::kAttrDirectory)) != 0;
-}
-
 // A file without an extension has no table; it is refused like any other name
 // that does not follow the member naming convention.
 TableType tableTypeOf(const std::string& path) {
@@ -43,7 +38,7 @@ void collectExternalFiles(const std::string& spec, NameList& names) {
   if (!platform::findFiles(spec, entries)) errorExit(kErrNotFound, spec);
   const PathParts parts = splitPath(spec);
   for (const auto& entry : entries) {
-    if (isSkipped(entry)) continue;
+    if (isPassedOver(entry)) continue;
     names.add(platform::fullPath(joinPath(parts.drive, parts.directory, entry.name, "")));
   }
 }

@@ -10,6 +10,7 @@
 
 #include "archive_tool/archive/archive.h"
 #include "archive_tool/format/format.h"
+#include "platform/fs.h"
 
 namespace drs {
 
@@ -23,6 +24,10 @@ struct TargetList {
 inline constexpr std::size_t kMaxTargets = 256;
 
 bool hasWildcard(std::string_view text);
+
+// Entries a search passes over without a word, for targets and external files
+// alike: empty files, and hidden or system files and folders.
+bool isPassedOver(const platform::DirEntry& entry);
 TargetList expandTargets(const std::string& targetSpec);
 
 // The names a command applies to within one target, each stored once (names

@@ -3,14 +3,11 @@
 #include "platform/fs.h"
 
 namespace drs {
-namespace {
 
-bool isSkipped(const platform::DirEntry& entry) {
+bool isPassedOver(const platform::DirEntry& entry) {
   return entry.size == 0 ||
          (entry.attributes & (platform::kAttrHidden | platform::kAttrSystem | platform::kAttrDirectory)) != 0;
 }
-
-}  // namespace
 
 bool hasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
@@ -32,7 +29,7 @@ TargetList expandTargets(const std::string& targetSpec) {
     // The tool's own temporary archive is never a target of a pattern: what an
     // interrupted or refused write left there is no archive of the game, and a
     // partial one would stop every later run over the folder.
-    if (isSkipped(entry) || equalsIgnoreCase(entry.name, "tmpfile.drs")) continue;
+    if (isPassedOver(entry) || equalsIgnoreCase(entry.name, "tmpfile.drs")) continue;
     const PathParts name = splitPath(entry.name);
     if (!equalsIgnoreCase(name.extension, ".drs")) errorExit(kErrNotDrs, entry.name);
     if (list.paths.size() >= kMaxTargets) errorExit(kErrTooManyTargets);

@@ -20,26 +20,17 @@
 #include <thread>
 
 #include "platform/fs.h"
+#include "fs_test_support.h"
 #include "platform/fs_posix_syscalls.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fstest::readBytes;
+using fstest::writeBytes;
 using platform::File;
 using platform::posix::syscalls;
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::string patternBytes(std::size_t size) {
   std::string bytes(size, '\0');

@@ -21,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fstest::readBytes;
+using fstest::writeBytes;
 using platform::DirEntry;
 using platform::File;
 
@@ -32,18 +34,6 @@ std::set<std::string> splitNames(const char* names) {
   return result;
 }
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 void makeReadOnly(const fs::path& path) {
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
